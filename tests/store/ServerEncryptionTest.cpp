@@ -144,7 +144,17 @@ TEST_P(ServerOnAnotherMachine, GetsAPasswordOnlyWhenTheAddressForgoesEncryption)
     const std::string address =
         "postgresql://ann:secret@127.0.0.2:" + std::to_string(impostor.Port()) + "/phrases" +
         GetParam().parameters;
-    EXPECT_THROW(CLibraryConnection::OpenLibrary(address), CDaoException);
+    try {
+        CLibraryConnection::OpenLibrary(address);
+        ADD_FAILURE() << "the impostor was taken for a library";
+    } catch (const CDaoException& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.find("secret"), std::string::npos) << message;
+        if (!GetParam().passwordSent) {
+            EXPECT_NE(message.find("offers no encrypted connection"), std::string::npos) << message;
+            EXPECT_NE(message.find("?sslmode=prefer"), std::string::npos) << message;
+        }
+    }
     EXPECT_EQ(impostor.WasGivenAPassword(), GetParam().passwordSent);
 }
 
