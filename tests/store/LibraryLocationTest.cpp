@@ -119,10 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "st\" is not a host name."},
         MalformedCase{"RawSlashInPassword", "postgresql://ann:pa/ss@host/db",
                       "The library address \"postgresql://ann:*****@host/db\" is not valid: a "
-                      "\"/\" or \"@\" in its user name or password must be written %2F or %40."},
+                      "\"/\" or \"@\" in its user name or password, and an \"@\" after them, "
+                      "must be written %2F or %40."},
         MalformedCase{"RawAtInPassword", "postgresql://ann:p@ss@host/db",
                       "The library address \"postgresql://ann:*****@host/db\" is not valid: a "
-                      "\"/\" or \"@\" in its user name or password must be written %2F or %40."},
+                      "\"/\" or \"@\" in its user name or password, and an \"@\" after them, "
+                      "must be written %2F or %40."},
         MalformedCase{"BadEscapeInPassword", "postgresql://ann:50%zz@host/db",
                       "The library address \"postgresql://ann:*****@host/db\" is not valid: "
                       "libpq can't read it."},
