@@ -47,12 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, Addresses,
     testing::Values(
         AddressCase{"HostAndDatabase", "postgresql://db.example.org/team", true, "db.example.org",
-                    -1, "team", "", "", "", "postgresql://db.example.org/team"},
+                    -1, "team", "", "", "sslmode='require'", "postgresql://db.example.org/team"},
+        AddressCase{"EncryptionLeftOutByTheAddress",
+                    "postgresql://db.example.org/team?sslmode=prefer", true, "db.example.org", -1,
+                    "team", "", "", "sslmode='prefer'",
+                    "postgresql://db.example.org/team?sslmode=prefer"},
+        AddressCase{"ThisMachineByName", "postgresql://localhost:5433/team", true, "localhost",
+                    5433, "team", "", "", "", "postgresql://localhost:5433/team"},
+        AddressCase{"ThisMachineByAddress", "postgresql://127.0.0.1/team", true, "127.0.0.1", -1,
+                    "team", "", "", "", "postgresql://127.0.0.1/team"},
         AddressCase{"UserPortSslmode", "postgres://ann@10.0.0.5:5433/phrases?sslmode=require", true,
                     "10.0.0.5", 5433, "phrases", "ann", "", "sslmode='require'",
                     "postgresql://ann@10.0.0.5:5433/phrases?sslmode=require"},
         AddressCase{"PasswordIsUsedNotShown", "postgresql://ann:s%40cret@host/db", true, "host", -1,
-                    "db", "ann", "s@cret", "", "postgresql://ann@host/db"},
+                    "db", "ann", "s@cret", "sslmode='require'", "postgresql://ann@host/db"},
+        AddressCase{"PasswordWithRawQuestionMark", "postgresql://ann:pa?ss@[::1]/db", true, "::1",
+                    -1, "db", "ann", "pa?ss", "", "postgresql://ann@[::1]/db"},
         AddressCase{"SocketAsParameter", "postgresql:///lib?host=/run/my%20pg&port=6000", true,
                     "/run/my pg", 6000, "lib", "", "", "",
                     "postgresql:///lib?host=/run/my%20pg&port=6000"},
@@ -61,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"ParametersOverrideAndQuote",
                     "POSTGRESQL://h/x?user=bo&dbname=real&application_name=it's%20me&"
                     "password=pw",
-                    true, "h", -1, "real", "bo", "pw", "application_name='it\\'s me'",
+                    true, "h", -1, "real", "bo", "pw",
+                    "application_name='it\\'s me';sslmode='require'",
                     "postgresql://bo@h/real?application_name=it%27s%20me"},
         AddressCase{"IPv6", "postgresql://[::1]:5432/db", true, "::1", 5432, "db", "", "", "",
                     "postgresql://[::1]:5432/db"},
@@ -103,15 +114,26 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"BadPort", "postgresql://host:99999/db",
                       "The library address \"postgresql://host:99999/db\" is not valid: "
                       "\"99999\" is not a port number."},
-        MalformedCase{"BadHost", "postgresql://ho st/db",
-                      "The library address \"postgresql://ho st/db\" is not valid: \"ho st\" is "
-                      "not a host name."},
+        MalformedCase{"BadHost", "postgresql://ann:pw@ho st/db",
+                      "The library address \"postgresql://ann:*****@ho st/db\" is not valid: \"ho "
+                      "st\" is not a host name."},
+        MalformedCase{"RawSlashInPassword", "postgresql://ann:pa/ss@host/db",
+                      "The library address \"postgresql://ann:*****@host/db\" is not valid: a "
+                      "\"/\" or \"@\" in its user name or password, and an \"@\" after them, "
+                      "must be written %2F or %40."},
+        MalformedCase{"RawAtInPassword", "postgresql://ann:p@ss@host/db",
+                      "The library address \"postgresql://ann:*****@host/db\" is not valid: a "
+                      "\"/\" or \"@\" in its user name or password, and an \"@\" after them, "
+                      "must be written %2F or %40."},
+        MalformedCase{"BadEscapeInPassword", "postgresql://ann:50%zz@host/db",
+                      "The library address \"postgresql://ann:*****@host/db\" is not valid: "
+                      "libpq can't read it."},
         MalformedCase{"SeveralHosts", "postgresql://a,b/db",
                       "The library address \"postgresql://a,b/db\" is not valid: a library is "
                       "on one server, not on several hosts."},
         MalformedCase{"UnknownParameter", "postgresql://h/db?sslmod=require&password=x",
                       "The library address \"postgresql://h/db?sslmod=require&password=*****\" "
-                      "is not valid: \"sslmod\" is not a connection parameter of PostgreSQL."},
+                      "is not valid: invalid URI query parameter: \"sslmod\"."},
         MalformedCase{"BadSslmode", "postgresql://h/db?sslmode=always",
                       "The library address \"postgresql://h/db?sslmode=always\" is not valid: "
                       "\"always\" is not an sslmode."},
@@ -119,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "The library address \"postgresql://h/db?application_name=a;b\" is not "
                       "valid: the value of \"application_name\" can't hold a \";\"."},
         MalformedCase{"ValuelessParameter", "postgresql://h/db?sslmode",
-                      "The library address \"postgresql://h/db?sslmode\" is not valid: its "
-                      "parameter \"sslmode\" has no value."}),
+                      "The library address \"postgresql://h/db?sslmode\" is not valid: missing "
+                      "key/value separator \"=\" in URI query parameter: \"sslmode\"."}),
     [](const testing::TestParamInfo<MalformedCase>& param) {
         return std::string(param.param.name);
     });
