@@ -3,6 +3,7 @@
 // text, as anything on the way to the real server could.
 #include "store/DaoException.h"
 #include "store/LibraryConnection.h"
+#include "store/LibraryLocation.h"
 #include "store/LibraryOpener.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,9 @@ TEST_P(ServerOnAnotherMachine, GetsAPasswordOnlyWhenTheAddressForgoesEncryption)
         }
     });
     try {
-        OpenLibrary("postgresql://ann:secret@127.0.0.2:" + std::to_string(ntohs(local.sin_port)) +
-                    "/phrases" + (GetParam() ? "?sslmode=prefer" : ""));
+        OpenLibrary(CLibraryLocation::Parse(
+            "postgresql://ann:secret@127.0.0.2:" + std::to_string(ntohs(local.sin_port)) +
+            "/phrases" + (GetParam() ? "?sslmode=prefer" : "")));
         ADD_FAILURE() << "the impostor was taken for a library";
     } catch (const CDaoException& error) {
         const std::string message = error.what();
